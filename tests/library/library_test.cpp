@@ -1199,6 +1199,41 @@ TEST(LibraryLocationTest, ServersAreNamedByTheirUrlsAndEverythingElseIsAFile) {
     }
 }
 
+// A password typed into a server's URL is refused; the messages about it must not repeat it.
+TEST(LibraryLocationTest, APasswordInAUrlIsNeverShown) {
+    const struct {
+        std::string named;
+        std::string shown;
+    } cases[] = {
+        {"postgresql://vane:s3cr@t@server/bats", "postgresql://vane:***@server/bats"},
+        {"postgres://vane:pw@server:5432/bats?sslmode=require",
+         "postgres://vane:***@server:5432/bats?sslmode=require"},
+        {"postgresql://vane@server/bats?password=pw&sslmode=require",
+         "postgresql://vane@server/bats?password=***&sslmode=require"},
+        {"postgresql:///bats?host=/run&password=pw", "postgresql:///bats?host=/run&password=***"},
+        {"postgresql://vane@server/bats?oldpassword=x",
+         "postgresql://vane@server/bats?oldpassword=x"},
+        {"postgresql://vane@server/b:a@ts", "postgresql://vane@server/b:a@ts"},
+        {"/data/vane:pw@bats.vanelib", "/data/vane:pw@bats.vanelib"},
+    };
+    for (const auto& c : cases) {
+        const LibraryLocation location(c.named);
+        EXPECT_EQ(location.shown(), c.shown) << c.named;
+        EXPECT_EQ(location.text(), c.named);
+    }
+    const LibraryLocation withPassword("postgresql://vane:s3cret@/bats?host=/nonexistent");
+    const Outcome<int> refused =
+        readLibrary(withPassword, [&] { return RecordingLibrary::open(withPassword), 0; });
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message.find("s3cret"), std::string::npos) << refused.error().message;
+    const LibraryLocation unreadable("postgresql://vane:s3cret@host:notaport:x/bats");
+    const Outcome<int> unparsed =
+        readLibrary(unreadable, [&] { return RecordingLibrary::open(unreadable), 0; });
+    ASSERT_FALSE(unparsed);
+    EXPECT_EQ(unparsed.error().message.find("s3cret"), std::string::npos)
+        << unparsed.error().message;
+}
+
 TEST(LibraryLocationTest, AFailedReadIsOneProblemThatNamesTheLibrary) {
     const LibraryLocation location("/data/bats.vanelib");
     const Outcome<int> named = readLibrary(location, []() -> int {
